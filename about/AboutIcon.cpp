@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AboutIcon.h"
 #include <QPainter>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/ReplaceDialog.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed definitions of the Find and Replace windows.
 #include "platform/WindowDef.h"

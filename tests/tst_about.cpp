@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AboutWindow.h"
 #include "support/Fakes.h"
 #include "support/TestMain.h"
